@@ -25,6 +25,7 @@ private slots:
     void addressFollowsARedirect();
     void hostInUnicodeOnlyWhenSafeToRead_data();
     void hostInUnicodeOnlyWhenSafeToRead();
+    void aPageCannotTurnItsAddressAround();
 
 private:
     QString panel(int number) const
@@ -104,13 +105,25 @@ void tst_StatusEngine::hostInUnicodeOnlyWhenSafeToRead_data()
     QTest::newRow("one script, not Latin") << u"http://пример.рф/"_qs << u"http://пример.рф/"_qs;
     QTest::newRow("Latin with Han") << u"http://ab中文.com/"_qs << u"http://ab中文.com/"_qs;
     QTest::newRow("Cyrillic a in Latin")
-        << u"http://user@аpple.com:8080/ü"_qs << u"http://user@xn--pple-43d.com:8080/ü"_qs;
+        << u"http://user@аpple.com:8080/ü"_qs << u"http://xn--pple-43d.com:8080/ü"_qs;
     QTest::newRow("Cyrillic all Latin-alike")
         << u"http://аррӏе.com/"_qs << "http://xn--80ak6aa92e.com/";
     QTest::newRow("Greek omicron in Latin")
         << u"http://gοogle.com/"_qs << "http://xn--gogle-rce.com/";
     QTest::newRow("Latin beyond ASCII with Han")
         << u"http://é中文.com/"_qs << "http://xn--9ca4760bowo.com/";
+    // Another host's name before the real one, and a password on the screen.
+    QTest::newRow("user name and password") << "http://www.bank.example:secret@127.0.0.1:9/"
+                                            << "http://127.0.0.1:9/";
+    QTest::newRow("text turned around in the path") << "http://127.0.0.1:9/p/%E2%80%AEgpj.exe"
+                                                    << "http://127.0.0.1:9/p/%E2%80%AEgpj.exe";
+    const QByteArray unseen =
+        QUrl::toPercentEncoding(QString::fromUtf16(u"\u00ad\u034f\u061c\u115f\u180e\u200b"
+                                                   u"\u200e\u200f\u202a\u202b\u202c\u202d"
+                                                   u"\u202e\u2060\u2066\u2067\u2068\u2069"
+                                                   u"\u3164\ufeff"));
+    const QString everywhere = "http://127.0.0.1:9/a" + unseen + "?q=" + unseen + "#" + unseen;
+    QTest::newRow("invisible characters in path, query and fragment") << everywhere << everywhere;
 }
 
 void tst_StatusEngine::hostInUnicodeOnlyWhenSafeToRead()
@@ -123,6 +136,16 @@ void tst_StatusEngine::hostInUnicodeOnlyWhenSafeToRead()
     m_window->findChild<QAction *>("mnuOffline")->trigger();
     m_window->findChild<QAction *>("mnuHome")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(panel(3), shown, 10000);
+}
+
+void tst_StatusEngine::aPageCannotTurnItsAddressAround()
+{
+    m_server->setRoute(
+        "/turn", "<script>history.pushState({}, '', '/\\u202emoc.knab.www//:sptth')</script>");
+    m_window->findChild<QLineEdit *>("txtAddress")->setText(m_server->url("/turn").toString());
+    m_window->findChild<QAction *>("mnuGoTo")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        panel(3), m_server->url("/").toString() + "%E2%80%AEmoc.knab.www//:sptth", 10000);
 }
 
 CORVANE_TEST_MAIN(tst_StatusEngine)
