@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 // The status bar following the real engine while it loads from a loopback server.
 class tst_StatusEngine : public QObject {
     Q_OBJECT
@@ -100,18 +102,18 @@ void tst_StatusEngine::hostInUnicodeOnlyWhenSafeToRead_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain IDN") << u"http://bücher.example/ü?q=ü"_qs
-                               << u"http://bücher.example/ü?q=ü"_qs;
-    QTest::newRow("one script, not Latin") << u"http://пример.рф/"_qs << u"http://пример.рф/"_qs;
-    QTest::newRow("Latin with Han") << u"http://ab中文.com/"_qs << u"http://ab中文.com/"_qs;
+    QTest::newRow("plain IDN") << u"http://bücher.example/ü?q=ü"_s
+                               << u"http://bücher.example/ü?q=ü"_s;
+    QTest::newRow("one script, not Latin") << u"http://пример.рф/"_s << u"http://пример.рф/"_s;
+    QTest::newRow("Latin with Han") << u"http://ab中文.com/"_s << u"http://ab中文.com/"_s;
     QTest::newRow("Cyrillic a in Latin")
-        << u"http://user@аpple.com:8080/ü"_qs << u"http://xn--pple-43d.com:8080/ü"_qs;
+        << u"http://user@аpple.com:8080/ü"_s << u"http://xn--pple-43d.com:8080/ü"_s;
     QTest::newRow("Cyrillic all Latin-alike")
-        << u"http://аррӏе.com/"_qs << "http://xn--80ak6aa92e.com/";
+        << u"http://аррӏе.com/"_s << "http://xn--80ak6aa92e.com/";
     QTest::newRow("Greek omicron in Latin")
-        << u"http://gοogle.com/"_qs << "http://xn--gogle-rce.com/";
+        << u"http://gοogle.com/"_s << "http://xn--gogle-rce.com/";
     QTest::newRow("Latin beyond ASCII with Han")
-        << u"http://é中文.com/"_qs << "http://xn--9ca4760bowo.com/";
+        << u"http://é中文.com/"_s << "http://xn--9ca4760bowo.com/";
     // Another host's name before the real one, and a password on the screen.
     QTest::newRow("user name and password") << "http://www.bank.example:secret@127.0.0.1:9/"
                                             << "http://127.0.0.1:9/";
